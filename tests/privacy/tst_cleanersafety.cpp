@@ -1,0 +1,228 @@
+// The temporary-files step on machines laid out the way guest sessions, live systems and
+// containers lay them out: the home, the program and running programs inside the very folder that
+// is cleaned. Whatever the user or a running program owns there survives byte for byte; everything
+// else goes.
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/folders.h"
+#include "platform/safedelete.h"
+#include "privacy/privacyctl.h"
+#include "support/sandbox.h"
+#include "treebuilder.h"
+
+using namespace treebuilder;
+
+namespace {
+
+using Tree = QMap<QString, QByteArray>;
+
+// The entries of a snapshot under one of its folders, with that folder.
+Tree under(const Tree& tree, const QString& folder) {
+  Tree part;
+  for (auto it = tree.begin(); it != tree.end(); ++it)
+    if (it.key() == folder || it.key().startsWith(folder + '/')) part.insert(it.key(), it.value());
+  return part;
+}
+
+Tree keptParts(const Tree& tree, const QStringList& folders) {
+  Tree kept;
+  for (const QString& folder : folders) kept.insert(under(tree, folder));
+  return kept;
+}
+
+void cleanTemporaryFiles() {
+  privacy::PrivacyCtl privacy([] {});
+  privacy.CleanTempFiles();
+}
+
+// A process that runs until the test ends.
+struct Running {
+  QProcess process;
+  ~Running() {
+    process.kill();
+    process.waitForFinished();
+  }
+};
+
+}  // namespace
+
+class CleanerSafetyTest : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void homeXdgAndSpecialFoldersInsideTheTemporaryFolder() {
+    testsupport::Sandbox sandbox;
+    const QString tmp = sandbox.filePath("tmp");
+    sandbox.set("HOME", tmp + "/home");
+    sandbox.set("XDG_CONFIG_HOME", tmp + "/home/.config");
+    sandbox.set("XDG_DATA_HOME", tmp + "/xdg-data");
+    sandbox.set("XDG_CACHE_HOME", tmp + "/cache");
+    sandbox.set("XDG_RUNTIME_DIR", tmp + "/runtime-1000");
+    sandbox.unset("XDG_STATE_HOME");
+    QVERIFY(writeFile(tmp + "/home/Dokumenty/umowa.odt", "umowa"));
+    QVERIFY(writeFile(tmp + "/home/.ssh/id_ed25519", "-----BEGIN OPENSSH PRIVATE KEY-----"));
+    QVERIFY(writeFile(tmp + "/home/.config/user-dirs.dirs",
+                      "XDG_DOWNLOAD_DIR=\"" + QFile::encodeName(tmp) + "/Pobrane\"\nXDG_MUSIC_DIR=\"$HOME/Muzyka\"\n"));
+    QVERIFY(writeFile(tmp + "/Pobrane/film.mp4", "film"));
+    QVERIFY(writeFile(tmp + "/xdg-data/Trash/files/x", "x"));
+    QVERIFY(writeFile(tmp + "/cache/thumbnails/a.png", "png"));
+    QVERIFY(writeFile(tmp + "/runtime-1000/pipewire-0.lock", "lock"));
+    QVERIFY(QDir().mkpath(tmp + "/runtime-1000/empty"));
+    // A folder that holds the home is neither removed nor entered.
+    sandbox.set("XDG_STATE_HOME", tmp + "/guest/state");
+    QVERIFY(writeFile(tmp + "/guest/state/history", "h"));
+    QVERIFY(writeFile(tmp + "/guest/beside-state.txt", "b"));
+    // What the cleaner is for.
+    QVERIFY(writeFile(tmp + "/junk.txt"));
+    QVERIFY(writeFile(tmp + "/.hidden-junk"));
+    QVERIFY(writeFile(tmp + "/session-xyz/a/b/c.tmp"));
+    QVERIFY(link(tmp + "/home", tmp + "/link-to-home"));
+    const Tree before = snapshot(tmp);
+    const QStringList kept{"home", "Pobrane", "xdg-data", "cache", "runtime-1000", "guest"};
+
+    cleanTemporaryFiles();
+    QCOMPARE(snapshot(tmp), keptParts(before, kept));
+  }
+
+  void theProgramFolderWithItsCataloguesInsideTheTemporaryFolder() {
+    testsupport::Sandbox sandbox;
+    const QString tmp = sandbox.filePath("tmp");
+    const QString program = tmp + "/sieciownik-build/bin";
+    QVERIFY(QDir().mkpath(program));
+    QVERIFY(QFile::copy(QStringLiteral(CLEANPROBE), program + "/sieciownik"));
+    QVERIFY(QFile::setPermissions(program + "/sieciownik", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(writeFile(program + "/TV.FEED", "moje stacje TV"));
+    QVERIFY(writeFile(program + "/RADIO.FEED", "moje stacje radiowe"));
+    QVERIFY(writeFile(program + "/help.html", "<html>"));
+    QVERIFY(writeFile(tmp + "/sieciownik-build/CMakeCache.txt", "cache"));
+    QVERIFY(writeFile(tmp + "/junk/a.tmp"));
+    const Tree before = snapshot(tmp);
+
+    QProcess cleaner;
+    cleaner.start(program + "/sieciownik", {QStringLiteral("clean")});
+    QVERIFY(cleaner.waitForFinished(30000));
+    QCOMPARE(cleaner.exitCode(), 0);
+    QCOMPARE(snapshot(tmp), keptParts(before, {"sieciownik-build"}));
+  }
+
+  void whatRunningProgramsRunMapLockAndWorkInStays() {
+    testsupport::Sandbox sandbox;
+    const QString tmp = sandbox.filePath("tmp");
+    // A program started from an executable in the folder: mapped, not open.
+    QVERIFY(QDir().mkpath(tmp + "/apps"));
+    QVERIFY(QFile::copy(QStandardPaths::findExecutable("sleep"), tmp + "/apps/sleeper"));
+    QVERIFY(QFile::setPermissions(tmp + "/apps/sleeper", QFile::ReadOwner | QFile::ExeOwner));
+    QVERIFY(writeFile(tmp + "/work/notes.txt", "notes"));
+    Running sleeper;
+    sleeper.process.setWorkingDirectory(tmp + "/work");  // and works in another folder there
+    sleeper.process.start(tmp + "/apps/sleeper", {QStringLiteral("60")});
+    QVERIFY(sleeper.process.waitForStarted());
+    // A database mapped into a process that closed its descriptor.
+    QVERIFY(writeFile(tmp + "/db/mapped.bin", QByteArray(8192, 'm')));
+    Running mapper;
+    mapper.process.start(QStringLiteral(CLEANPROBE), {QStringLiteral("map"), tmp + "/db/mapped.bin"});
+    QVERIFY(mapper.process.waitForReadyRead(10000));
+    // Lock files: one naming a running program stays, one naming a process long gone goes.
+    const QByteArray pid = QByteArray::number(sleeper.process.processId());
+    QVERIFY(writeFile(tmp + "/locks/app.pid", pid + "\n"));
+    QVERIFY(link("sieciownik-host-" + QString::fromLatin1(pid), tmp + "/locks/SingletonLock"));
+    QVERIFY(writeFile(tmp + "/locks/stale.pid", "999999999\n"));
+    QVERIFY(link("sieciownik-host-999999999", tmp + "/locks/StaleLock"));
+    // A file locked by a program that keeps no descriptor of its own to it is found in the lock table.
+    QVERIFY(writeFile(tmp + "/held/state.lck", "state"));
+    const int lockFd = ::open(QFile::encodeName(tmp + "/held/state.lck").constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(lockFd >= 0 && ::flock(lockFd, LOCK_EX) == 0);
+    QVERIFY(writeFile(tmp + "/junk/x.tmp"));
+    QVERIFY(writeFile(tmp + "/junk.txt"));
+    const Tree before = snapshot(tmp);
+
+    cleanTemporaryFiles();
+    ::close(lockFd);
+    Tree expected = keptParts(before, {"apps", "work", "db", "held"});
+    expected.insert(under(before, "locks/app.pid"));
+    expected.insert(under(before, "locks/SingletonLock"));
+    expected.insert("locks", "<folder>");
+    QCOMPARE(snapshot(tmp), expected);
+  }
+
+  void aBindMountFromOutsideIsAnotherFileSystem() {
+    testsupport::Sandbox sandbox;
+    const QString tmp = sandbox.filePath("tmp");
+    const QString outside = sandbox.filePath("outside");
+    QVERIFY(writeFile(outside + "/folder/precious.txt", "precious"));
+    QVERIFY(writeFile(outside + "/single.txt", "single"));
+    QVERIFY(QDir().mkpath(tmp + "/bound"));
+    QVERIFY(writeFile(tmp + "/bound-file", ""));
+    QVERIFY(writeFile(tmp + "/junk.txt"));
+    if (!privateMounts()) QSKIP("a private mount namespace is not permitted here");
+    QVERIFY(::mount(QFile::encodeName(outside + "/folder").constData(), QFile::encodeName(tmp + "/bound").constData(),
+                    nullptr, MS_BIND, nullptr) == 0);
+    QVERIFY(::mount(QFile::encodeName(outside + "/single.txt").constData(),
+                    QFile::encodeName(tmp + "/bound-file").constData(), nullptr, MS_BIND, nullptr) == 0);
+    const Tree outsideBefore = snapshot(outside);
+
+    cleanTemporaryFiles();
+    const QStringList left = contents(tmp);
+    ::umount2(QFile::encodeName(tmp + "/bound").constData(), MNT_DETACH);
+    ::umount2(QFile::encodeName(tmp + "/bound-file").constData(), MNT_DETACH);
+    QCOMPARE(snapshot(outside), outsideBefore);
+    QCOMPARE(left, (QStringList{"bound", "bound-file", "bound/precious.txt"}));
+  }
+
+  void noLinkOnTheWayIsFollowed() {
+    testsupport::Sandbox sandbox;
+    const QString elsewhere = sandbox.filePath("elsewhere");
+    QVERIFY(writeFile(elsewhere + "/tmp/keep.txt", "keep"));
+    QVERIFY(writeFile(elsewhere + "/profile/QtWebEngine/Default/History", "history"));
+    QVERIFY(writeFile(elsewhere + "/profile/QtWebEngine/Default/Visited Links", "links"));
+    QVERIFY(writeFile(elsewhere + "/config/krunnerstaterc", "[General]\nhistory=ls\n"));
+    const Tree before = snapshot(elsewhere);
+
+    // The temporary folder is a link, or lies below one.
+    QVERIFY(link(elsewhere + "/tmp", sandbox.filePath("tmp-link")));
+    sandbox.set("TMPDIR", sandbox.filePath("tmp-link"));
+    cleanTemporaryFiles();
+    QVERIFY(link(elsewhere, sandbox.filePath("via")));
+    sandbox.set("TMPDIR", sandbox.filePath("via/tmp"));
+    cleanTemporaryFiles();
+    platform::emptyFolderSafely(sandbox.filePath("via/tmp"));
+    // The banner browser's profile below a link.
+    QVERIFY(link(elsewhere + "/profile", sandbox.home() + "/.local/share/Sieciownik"));
+    const QString profile = platform::webEngineStorageFolder();
+    QVERIFY(QFileInfo::exists(profile + "/History"));
+    QVERIFY(!platform::deleteFileSafely(profile + "/History"));
+    privacy::PrivacyCtl privacy([] {});
+    privacy.ClearBrowserHistory();
+    // The run dialog's history file, a link itself or below one.
+    QVERIFY(link(elsewhere + "/config/krunnerstaterc", sandbox.home() + "/.config/krunnerstaterc"));
+    privacy.RefreshShellRunList();
+    sandbox.set("XDG_CONFIG_HOME", sandbox.filePath("via/config"));
+    privacy.RefreshShellRunList();
+
+    QCOMPARE(snapshot(elsewhere), before);
+  }
+
+  void inAStickyFolderNothingOfAnotherUserGoes() {
+    if (::geteuid() != 0) QSKIP("needs root to give files to another user");
+    testsupport::Sandbox sandbox;
+    const QString shared = sandbox.filePath("tmp/shared");
+    QVERIFY(writeFile(shared + "/theirs.txt", "theirs"));
+    QVERIFY(writeFile(shared + "/their-folder/inside.txt", "inside"));
+    QVERIFY(writeFile(shared + "/mine.txt"));
+    QVERIFY(writeFile(shared + "/my-folder/mine.txt"));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+    for (const char* theirs : {"/theirs.txt", "/their-folder", "/their-folder/inside.txt"})
+      QVERIFY(::lchown(QFile::encodeName(shared + theirs).constData(), 65534, 65534) == 0);
+    const Tree before = snapshot(shared);
+
+    cleanTemporaryFiles();
+    QCOMPARE(snapshot(shared), keptParts(before, {"theirs.txt", "their-folder"}));
+  }
+};
+
+QTEST_GUILESS_MAIN(CleanerSafetyTest)
+#include "tst_cleanersafety.moc"
