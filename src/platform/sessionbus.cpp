@@ -1,0 +1,14 @@
+#include "sessionbus.h"
+
+#include <QFileInfo>
+#include <QString>
+
+namespace platform {
+
+bool sessionBusAnnounced() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
+
+}  // namespace platform
